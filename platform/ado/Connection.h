@@ -16,11 +16,13 @@ enum class Engine { SQLite, PostgreSQL, Odbc };
 /// refused. Every failure raises runtime::RuntimeError.
 ///
 /// Transactions are flat: BeginTrans counts only once, any CommitTrans or RollbackTrans ends it. The server's own begin
-/// comes with the first write, so a transaction that was begun and forgotten holds no lock.
+/// comes with the first write, so a transaction that was begun and forgotten holds no lock. A commit without a transaction
+/// raises InvalidCall, since the work it should save was not held together; a rollback without one does nothing. When the
+/// server gave a transaction up by itself, every statement and the commit raise ConnectionLost until it is rolled back.
 class Connection : public std::enable_shared_from_this<Connection>
 {
 public:
-    /// "sqlite:FILE", "postgresql://USER@HOST/DB" or "odbc:CONNECTION STRING". A missing SQLite file is an error unless
+    /// "sqlite:FILE", "postgresql://USER[:PASSWORD]@HOST[:PORT]/DB[?OPTION=VALUE&...]" or "odbc:CONNECTION STRING". A missing SQLite file is an error unless
     /// `create` is set.
     static std::shared_ptr<Connection> open(const QString &address, bool create = false);
 
