@@ -75,6 +75,11 @@ TEST_F(CommandLine, AnswersWrongUseWithAMessageAndStatusTwo)
         {{QStringLiteral("--patient"), QStringLiteral("0")}, "환자 번호를 쓰십시오"},
         {{QStringLiteral("--manage")}, "--patient와 함께"},
         {{QStringLiteral("--make"), QStringLiteral("small"), QStringLiteral("--patient"), QStringLiteral("1")}, "함께 쓸 수 없습니다"},
+        {{QStringLiteral("--check"), QStringLiteral("--backup"), inFolder(QStringLiteral("x"))}, "한 번에 하나만"},
+        {{QStringLiteral("--check"), QStringLiteral("--database"), address(QStringLiteral("bare.db"))}, "테이블이 없는"},
+        {{QStringLiteral("--restore"), inFolder(QStringLiteral("notes.txt")), QStringLiteral("--database"), clinic}, "백업 파일이 아닙니다"},
+        {{QStringLiteral("--check"), QStringLiteral("--database"), QStringLiteral("postgresql://desk:secret@127.0.0.1:1/none")},
+         "postgresql://desk@127.0.0.1:1/none"},
         {{QStringLiteral("--walk"), inFolder(QStringLiteral("out")), QStringLiteral("--database"), clinic}, "함께 쓸 수 없습니다"},
         {{QStringLiteral("--patient"), QStringLiteral("1"), QStringLiteral("--patient"), QStringLiteral("2")}, "두 번"},
         {{QStringLiteral("--database"), clinic, QStringLiteral("--patient"), QStringLiteral("31")}, "환자가 없습니다: 31"},
@@ -105,10 +110,32 @@ TEST_F(CommandLine, MakesTheDefaultClinicInTheUsersFolder)
     EXPECT_EQ(desk({QStringLiteral("--make"), QStringLiteral("small")}).status, 2);
 }
 
+TEST_F(CommandLine, ChecksBacksUpAndRestores)
+{
+    const QStringList database{QStringLiteral("--database"), address(QStringLiteral("clinic.db"))};
+    const QString copy = inFolder(QStringLiteral("copy.backup"));
+    ASSERT_EQ(desk(database + QStringList{QStringLiteral("--make"), QStringLiteral("small")}).status, 0);
+    const Outcome saved = desk(database + QStringList{QStringLiteral("--backup"), copy});
+    EXPECT_EQ(saved.status, 0);
+    EXPECT_TRUE(saved.complaint.contains(QStringLiteral("(100%)"))) << saved.complaint.toStdString();
+
+    QProcess damage; // the database's own command-line tool
+    damage.start(QStringLiteral("sqlite3"), {inFolder(QStringLiteral("clinic.db")),
+                                             QStringLiteral("UPDATE tPSTransaction SET tpstrans_Operator = 7 WHERE tpstrans_PK = 5")});
+    ASSERT_TRUE(damage.waitForFinished() && damage.exitCode() == 0);
+    const Outcome violated = desk(database + QStringList{QStringLiteral("--check")});
+    EXPECT_EQ(violated.status, 1);
+    for (const char *told : {"위반  방법이나 결재 코드가 잘못된 수납 내역: 1건\n", "수납번호 5 ", "조치: ", "18개 항목 중 1개에서"})
+        EXPECT_TRUE(violated.output.contains(QString::fromUtf8(told))) << told << violated.output.toStdString();
+
+    EXPECT_EQ(desk(database + QStringList{QStringLiteral("--restore"), copy}).status, 0);
+    EXPECT_EQ(desk(database + QStringList{QStringLiteral("--check")}).status, 0);
+}
+
 TEST_F(CommandLine, TellsItsOptionsWhenAsked)
 {
     const Outcome outcome = desk({QStringLiteral("--help")});
     EXPECT_EQ(outcome.status, 0);
-    for (const char *option : {"--database", "--make", "--patient", "--manage", "--walk"})
+    for (const char *option : {"--database", "--make", "--patient", "--manage", "--walk", "--check", "--backup", "--restore"})
         EXPECT_TRUE(outcome.output.contains(QString::fromLatin1(option))) << option;
 }
