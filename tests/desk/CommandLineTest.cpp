@@ -1,0 +1,146 @@
+#include "desk/schema/Tables.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+struct Outcome
+{
+    int status = -1;
+    QString output;
+    QString complaint;
+};
+
+/// The built desk, with a user's folders of its own.
+class CommandLine : public testing::Test
+{
+protected:
+    /// "~" stands for the folder.
+    Outcome desk(QString arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *folder : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "HOME"})
+            environment.insert(QString::fromLatin1(folder), folder_.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/desk"), arguments.replace("~", folder_.path() + "/").split(' '));
+        if (!process.waitForFinished(60'000)) {
+            process.kill();
+            process.waitForFinished();
+            return {-1, {}, QStringLiteral("did not end")};
+        }
+        const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return {status, QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QString inFolder(const QString &name) const { return folder_.filePath(name); }
+    void write(const QString &name, const QByteArray &content) const
+    {
+        QFile file(inFolder(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    }
+
+    QTemporaryDir folder_;
+};
+
+} // namespace
+
+TEST_F(CommandLine, AnswersWrongUseWithAMessageAndStatusTwo)
+{
+    write(QStringLiteral("bare.db"), {});
+    write(QStringLiteral("notes.txt"), QByteArray(5'000, 'x'));
+    ASSERT_EQ(desk("--database sqlite:~clinic.db --make small").status, 0);
+    const struct { const char *arguments, *complaint; } uses[]{
+        {"--patients", "모르는 옵션입니다: --patients"},
+        {"clinic.db", "모르는 옵션입니다: clinic.db"},
+        {"--make", "옵션에 값이 없습니다: --make"},
+        {"--database --manage", "옵션에 값이 없습니다: --database"},
+        {"--make huge", "empty, small, large 중 하나"},
+        {"--patient 첫째", "환자 번호를 쓰십시오"},
+        {"--patient 0", "환자 번호를 쓰십시오"},
+        {"--manage", "--patient와 함께"},
+        {"--make small --patient 1", "함께 쓸 수 없습니다"},
+        {"--check --backup ~x", "한 번에 하나만"},
+        {"--check --database sqlite:~bare.db", "테이블이 없는"},
+        {"--restore ~notes.txt --database sqlite:~clinic.db", "백업 파일이 아닙니다"},
+        {"--check --database postgresql://desk:secret@127.0.0.1:1/none", "postgresql://desk@127.0.0.1:1/none"},
+        {"--walk ~out --database sqlite:~clinic.db", "함께 쓸 수 없습니다"},
+        {"--patient 1 --patient 2", "두 번"},
+        {"--database sqlite:~clinic.db --patient 31", "환자가 없습니다: 31"},
+        {"--database sqlite:~none.db", "none.db"},
+        {"--database ~clinic.db", "주소"},
+        {"--database postgresql://nobody@127.0.0.1:1/none", "연결할 수 없습니다"},
+        {"--database odbc:DRIVER={none}", "연결할 수 없습니다"},
+        {"--database sqlite:~bare.db", "테이블이 없는"},
+        {"--database sqlite:~notes.txt", "notes.txt"},
+        {"--database sqlite:~clinic.db --make empty", "이미 있는"},
+        {"--database sqlite:~no/such/folder.db --make empty", "데이터베이스"},
+    };
+    for (const auto &use : uses) {
+        const Outcome outcome = desk(use.arguments);
+        EXPECT_EQ(outcome.status, 2) << use.arguments;
+        EXPECT_TRUE(outcome.complaint.contains(use.complaint)) << use.arguments << "\n" << outcome.complaint.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(inFolder(QStringLiteral("none.db"))));
+    EXPECT_FALSE(QFile::exists(inFolder(QStringLiteral("out"))));
+}
+
+TEST_F(CommandLine, MakesTheDefaultClinicInTheUsersFolder)
+{
+    EXPECT_EQ(desk("--make small").status, 0);
+    EXPECT_TRUE(QFile::exists(inFolder(QStringLiteral("zelvo-desk/small.db"))));
+    EXPECT_EQ(desk("--make small").status, 2);
+}
+
+TEST_F(CommandLine, ChecksBacksUpAndRestores)
+{
+    const QString database = "--database sqlite:~clinic.db ";
+    ASSERT_EQ(desk(database + "--make small").status, 0);
+    const Outcome saved = desk(database + "--backup ~copy.backup");
+    EXPECT_EQ(saved.status, 0);
+    EXPECT_TRUE(saved.complaint.contains("(100%)")) << saved.complaint.toStdString();
+
+    QProcess damage; // the database's own command-line tool
+    damage.start(QStringLiteral("sqlite3"), {inFolder(QStringLiteral("clinic.db")),
+                                             QStringLiteral("UPDATE tPSTransaction SET tpstrans_Operator = 7 WHERE tpstrans_PK = 5")});
+    ASSERT_TRUE(damage.waitForFinished() && damage.exitCode() == 0);
+    const Outcome violated = desk(database + "--check");
+    EXPECT_EQ(violated.status, 1);
+    for (const char *told : {"위반  방법이나 결재 코드가 잘못된 수납 내역: 1건\n", "수납번호 5 ", "조치: ", "18개 항목 중 1개에서"})
+        EXPECT_TRUE(violated.output.contains(QString::fromUtf8(told))) << told << violated.output.toStdString();
+
+    EXPECT_EQ(desk(database + "--restore ~copy.backup").status, 0);
+    EXPECT_EQ(desk(database + "--check").status, 0);
+}
+
+TEST_F(CommandLine, TellsItsOptionsWhenAsked)
+{
+    const Outcome outcome = desk("--help");
+    EXPECT_EQ(outcome.status, 0);
+    for (const char *option : {"--database", "--make", "--patient", "--manage", "--walk", "--check", "--backup", "--restore"})
+        EXPECT_TRUE(outcome.output.contains(QString::fromLatin1(option))) << option;
+}
+
+TEST_F(CommandLine, MakesAnEmptyClinicWithoutShowingThePassword)
+{
+    TestDatabase server(ado::Engine::PostgreSQL, false);
+    const QString address = QString(server.address()).replace(QStringLiteral("clinic@"), QStringLiteral("clinic:s3cret@"));
+    for (const int status : {0, 2}) { // the second time there is one already
+        const Outcome outcome = desk("--make empty --database " + address);
+        EXPECT_EQ(outcome.status, status);
+        EXPECT_TRUE(outcome.complaint.contains(server.serverDatabase())) << outcome.complaint.toStdString();
+        EXPECT_FALSE(outcome.complaint.contains("s3cret")) << outcome.complaint.toStdString();
+    }
+    for (const schema::TablePlan &table : schema::tablePlans())
+        EXPECT_EQ(server.value(QString("SELECT COUNT(*) FROM ") + table.name), "0") << table.name;
+}
