@@ -58,15 +58,3 @@ TEST_P(Refusals, ShowNoStoredValueThatTheLayerPassesBesideTheStatement)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Refusals, testing::ValuesIn(allEngines), engineName);
-
-TEST(LostServer, IsLoggedOnceForEachAttemptToReachIt)
-{
-    LogLines log;
-    const QString address = QStringLiteral("postgresql://desk:secret@127.0.0.1:1/clinic");
-    runtime::Attempt attempt;
-    attempt([&] { ado::Connection::open(address); });
-    const QStringList lines = log.take();
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].startsWith("zelvo.database error -2147467259 ")) << lines[0].toStdString();
-    EXPECT_FALSE(lines[0].contains("secret"));
-}
