@@ -29,7 +29,7 @@ protected:
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *folder : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "HOME"})
+        for (const char *folder : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME", "HOME"})
             environment.insert(QString::fromLatin1(folder), folder_.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(environment);
@@ -67,6 +67,9 @@ TEST_F(CommandLine, AnswersWrongUseWithAMessageAndStatusTwo)
         const char *arguments, *complaint;
     } uses[]{
         {"--patients", "모르는 옵션입니다: --patients"},
+        {"--database=postgresql://u:s3cret@h/c", "모르는 옵션입니다: --database…"},
+        {"postgresql://u:s3cret@h/c", "모르는 옵션입니다: postgresql://u@h/c"},
+        {"--make postgresql:u:s3cret@h", "중 하나를 쓰십시오: postgresql:…"},
         {"clinic.db", "모르는 옵션입니다: clinic.db"},
         {"--make", "옵션에 값이 없습니다: --make"},
         {"--database --manage", "옵션에 값이 없습니다: --database"},
@@ -94,6 +97,7 @@ TEST_F(CommandLine, AnswersWrongUseWithAMessageAndStatusTwo)
     for (const auto &use : uses) {
         const Outcome outcome = desk(use.arguments);
         EXPECT_EQ(outcome.status, 2) << use.arguments;
+        EXPECT_FALSE(outcome.complaint.contains("s3cret")) << use.arguments;
         EXPECT_TRUE(outcome.complaint.contains(use.complaint)) << use.arguments << "\n"
                                                                << outcome.complaint.toStdString();
     }
@@ -142,6 +146,31 @@ TEST_F(CommandLine, TellsItsOptionsWhenAsked)
     const Outcome version = desk("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output.toStdString(), "desk " ZELVO_VERSION "\n");
+}
+
+TEST_F(CommandLine, KeepsALogOfErrorsWhoseNameTheHelpTells)
+{
+    EXPECT_EQ(desk("--check --database postgresql://desk:s3cret@127.0.0.1:1/none").status, 2);
+    const QString help = desk("--help").output.trimmed();
+    QFile log(help.section('\n', -1).trimmed());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << help.toStdString();
+    EXPECT_TRUE(log.fileName().startsWith(folder_.path() + "/zelvo-desk/"));
+    const QStringList lines = QString::fromUtf8(log.readAll()).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QString::fromLatin1("zelvo-desk " ZELVO_VERSION ", Qt %1, database "
+                                                      "postgresql://desk@127.0.0.1:1/none")
+                                      .arg(qVersion())))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(" zelvo.database: error -2147467259 ")) << lines[1].toStdString();
+    EXPECT_FALSE(lines.join(' ').contains("s3cret"));
+}
+
+TEST_F(CommandLine, WorksOnWithoutALogAndSaysSoOnce)
+{
+    write(QStringLiteral("zelvo-desk"), {}); // where the folder should be
+    const Outcome outcome = desk("--make small --database sqlite:~clinic.db");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.complaint.count("기록 파일을 쓸 수 없습니다"), 1) << outcome.complaint.toStdString();
 }
 
 TEST_F(CommandLine, MakesAnEmptyClinicWithoutShowingThePassword)
