@@ -1,4 +1,5 @@
 #include "desk/schema/Tables.h"
+#include "tests/desk/Earlier.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,14 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
     }
 
+    /// By the database's own command-line tool.
+    void sqlite(const char *name, const QString &statements) const
+    {
+        QProcess tool;
+        tool.start(QStringLiteral("sqlite3"), {inFolder(QString::fromLatin1(name)), statements});
+        ASSERT_TRUE(tool.waitForFinished() && tool.exitCode() == 0) << tool.readAllStandardError().toStdString();
+    }
+
     QTemporaryDir folder_;
 };
 
@@ -62,6 +71,8 @@ TEST_F(CommandLine, AnswersWrongUseWithAMessageAndStatusTwo)
     write(QStringLiteral("bare.db"), {});
     write(QStringLiteral("notes.txt"), QByteArray(5'000, 'x'));
     ASSERT_EQ(desk("--database sqlite:~clinic.db --make small").status, 0);
+    ASSERT_EQ(desk("--database sqlite:~newer.db --make empty").status, 0);
+    sqlite("newer.db", "UPDATE t_DeskSchema SET DS_Version = 99");
     const struct
     {
         const char *arguments, *complaint;
@@ -79,6 +90,10 @@ TEST_F(CommandLine, AnswersWrongUseWithAMessageAndStatusTwo)
         {"--manage", "--patient와 함께"},
         {"--make small --patient 1", "함께 쓸 수 없습니다"},
         {"--check --backup ~x", "한 번에 하나만"},
+        {"--check --dry-run", "--upgrade와 함께"},
+        {"--upgrade --database odbc:DRIVER={none}", "연결할 수 없습니다"},
+        {"--database sqlite:~newer.db", "더 새로운"},
+        {"--check --database sqlite:~newer.db", "더 새로운"},
         {"--check --database sqlite:~bare.db", "테이블이 없는"},
         {"--restore ~notes.txt --database sqlite:~clinic.db", "백업 파일이 아닙니다"},
         {"--check --database postgresql://desk:secret@127.0.0.1:1/none", "postgresql://desk@127.0.0.1:1/none"},
@@ -92,7 +107,7 @@ TEST_F(CommandLine, AnswersWrongUseWithAMessageAndStatusTwo)
         {"--database sqlite:~bare.db", "테이블이 없는"},
         {"--database sqlite:~notes.txt", "notes.txt"},
         {"--database sqlite:~clinic.db --make empty", "이미 있는"},
-        {"--database sqlite:~no/such/folder.db --make empty", "데이터베이스"},
+        {"--database sqlite:~no/such/folder.db --make empty", "만들 수 없습니다"},
     };
     for (const auto &use : uses) {
         const Outcome outcome = desk(use.arguments);
@@ -120,27 +135,50 @@ TEST_F(CommandLine, ChecksBacksUpAndRestores)
     EXPECT_EQ(saved.status, 0);
     EXPECT_TRUE(saved.complaint.contains("(100%)")) << saved.complaint.toStdString();
 
-    QProcess damage; // the database's own command-line tool
-    damage.start(QStringLiteral("sqlite3"),
-                 {inFolder(QStringLiteral("clinic.db")),
-                  QStringLiteral("UPDATE tPSTransaction SET tpstrans_Operator = 7 WHERE tpstrans_PK = 5")});
-    ASSERT_TRUE(damage.waitForFinished() && damage.exitCode() == 0);
+    sqlite("clinic.db", "UPDATE tPSTransaction SET tpstrans_Operator = 7 WHERE tpstrans_PK = 5");
     const Outcome violated = desk(database + "--check");
     EXPECT_EQ(violated.status, 1);
     for (const char *told :
          {"위반  방법이나 결재 코드가 잘못된 수납 내역: 1건\n", "수납번호 5 ", "조치: ", "18개 항목 중 1개에서"})
         EXPECT_TRUE(violated.output.contains(QString::fromUtf8(told))) << told << violated.output.toStdString();
 
+    const Outcome verified = desk("--verify ~copy.backup");
+    EXPECT_EQ(verified.status, 0) << verified.complaint.toStdString();
+    EXPECT_TRUE(verified.output.contains("18개 항목 중")) << verified.output.toStdString();
+
     EXPECT_EQ(desk(database + "--restore ~copy.backup").status, 0);
     EXPECT_EQ(desk(database + "--check").status, 0);
+}
+
+TEST_F(CommandLine, UpgradesAnEarlierClinicOnceAndSaysWhenItIsDue)
+{
+    const QString database = "--database sqlite:~clinic.db ";
+    sqlite("clinic.db", earlierStatements("1-first", ado::Engine::SQLite).join(u';'));
+    const auto backups = [&] { return QDir(folder_.path()).entryList({"clinic-before-upgrade-*.backup"}).size(); };
+    const Outcome started = desk(database + "--until-shown");
+    EXPECT_EQ(started.status, 0);
+    EXPECT_TRUE(started.complaint.contains("desk --upgrade")) << started.complaint.toStdString();
+    const Outcome planned = desk(database + "--upgrade --dry-run");
+    EXPECT_TRUE(planned.output.contains("\nDROP INDEX ixIncomingProduct;\n")) << planned.output.toStdString();
+    EXPECT_EQ(backups(), 0);
+
+    const Outcome done = desk(database + "--upgrade");
+    EXPECT_EQ(done.status, 0) << done.complaint.toStdString();
+    EXPECT_TRUE(done.output.contains("인덱스 교체: ixIncomingProduct\n")) << done.output.toStdString();
+    EXPECT_EQ(backups(), 1);
+    const Outcome again = desk(database + "--upgrade");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_TRUE(again.output.contains("바뀐 것은 없습니다")) << again.output.toStdString();
+    EXPECT_EQ(backups(), 1);
+    EXPECT_FALSE(desk(database + "--until-shown").complaint.contains("--upgrade"));
 }
 
 TEST_F(CommandLine, TellsItsOptionsWhenAsked)
 {
     const Outcome outcome = desk("--help");
     EXPECT_EQ(outcome.status, 0);
-    for (const char *option :
-         {"--database", "--make", "--patient", "--manage", "--walk", "--check", "--backup", "--restore", "--version"})
+    for (const char *option : {"--database", "--make", "--patient", "--manage", "--walk", "--check", "--backup",
+                               "--restore", "--verify", "--upgrade", "--version"})
         EXPECT_TRUE(outcome.output.contains(QString::fromLatin1(option))) << option;
 
     const Outcome version = desk("--version");
