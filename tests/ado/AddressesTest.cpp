@@ -158,6 +158,7 @@ TEST(Addresses, AreShownWithoutAnythingThatMayBeAPassword)
         {"postgresql://desk:p/w@server/clinic", "postgresql:…"},
         {"postgresql://desk:12/w@server/clinic", "postgresql:…"},
         {"postgresql://desk:p?w@server/clinic", "postgresql:…"},
+        {"postgresql://desk:12?w@server/clinic", "postgresql:…"},
         {"postgresql://desk%3Apw@server/clinic", "postgresql:…"},
         {"postgresql://desk%3Apw%40server/clinic", "postgresql:…"},
         {"postgresql://server/pw@clinic", "postgresql:…"},
@@ -180,7 +181,9 @@ TEST(Addresses, WithASignOfThePasswordWhereTheServerStandsAreRefusedUnheard)
 {
     for (const char *address :
          {"postgresql://desk:p@secret/word@127.0.0.1:1/clinic", "postgresql://desk:12/secret@127.0.0.1:1/clinic",
-          "postgresql:desk:secret@127.0.0.1", "secret", "desk:secret@127.0.0.1"}) {
+          "postgresql://desk:12?secret@127.0.0.1:1/clinic", "postgresql://desk@127.0.0.1:1/clinic?secret",
+          "postgresql://desk@127.0.0.1:1/clinic?sslmode=disable&secret=1", "postgresql:desk:secret@127.0.0.1", "secret",
+          "desk:secret@127.0.0.1"}) {
         try {
             ado::Connection::open(QString::fromLatin1(address));
             ADD_FAILURE() << address;
