@@ -1,6 +1,7 @@
 #include "platform/ado/PostgresAddress.h"
 #include "platform/ado/ShownAddress.h"
 #include "tests/ado/Desks.h"
+#include "tests/support/Cases.h"
 #include "tests/support/PostgresServer.h"
 
 #include <QUrl>
@@ -139,42 +140,8 @@ TEST(Addresses, OfAFileThatIsMissingMakeNone)
 
 TEST(Addresses, AreShownWithoutAnythingThatMayBeAPassword)
 {
-    const struct
-    {
-        const char *address;
-        const char *shown;
-    } addresses[] = {
-        {"sqlite:/srv/clinic/한의원 (1).db", "sqlite:/srv/clinic/한의원 (1).db"},
-        {"postgresql://desk@server/clinic", "postgresql://desk@server/clinic"},
-        {"postgresql://desk:pw@server:5433/clinic", "postgresql://desk@server:5433/clinic"},
-        {"postgresql://desk:p@w:1@[fe80::2%25eth0]:5433/c", "postgresql://desk@[fe80::2%25eth0]:5433/c"},
-        {"postgresql://desk:pw@one:5432,two:5433/clinic", "postgresql://desk@one:5432,two:5433/clinic"},
-        {"postgresql://desk:pw@%2Frun%2Fpg/clinic", "postgresql://desk@%2Frun%2Fpg/clinic"},
-        {"postgresql:///c?host=/run/pg&user=desk&password=pw", "postgresql:///c?host=/run/pg&user=desk&…"},
-        {"postgresql://desk@server/c?sslmode=require&PassWord=pw&pw", "postgresql://desk@server/c?sslmode=require&…"},
-        {"postgresql://desk@server/c?p%61ssword=pw&sslpassword=pw", "postgresql://desk@server/c?…"},
-        {"postgresql://desk@server/c?host=x%40pw&application_name=a:pw", "postgresql://desk@server/c?…"},
-        {"postgresql:desk:pw@server", "postgresql:…"},
-        {"postgresql://desk:p/w@server/clinic", "postgresql:…"},
-        {"postgresql://desk:12/w@server/clinic", "postgresql:…"},
-        {"postgresql://desk:p?w@server/clinic", "postgresql:…"},
-        {"postgresql://desk:12?w@server/clinic", "postgresql:…"},
-        {"postgresql://desk%3Apw@server/clinic", "postgresql:…"},
-        {"postgresql://desk%3Apw%40server/clinic", "postgresql:…"},
-        {"postgresql://server/pw@clinic", "postgresql:…"},
-        {"postgres://desk:pw@server/clinic", "postgres:…"},
-        {"desk=pw@server", "…"},
-        {"Pw:pw", "…"},
-        {"odbc:DSN=clinic;UID=desk;PWD=pw", "odbc:DSN=clinic;UID=desk;…"},
-        {"odbc:Driver={PostgreSQL Unicode};Server=s;Password={p}};w};Database=c",
-         "odbc:Driver={PostgreSQL Unicode};Server=s;Database=c;…"},
-        {"odbc:Server=s; Pwd = pw ;;pqopt={password=pw host=s}", "odbc:Server=s;…"},
-        {"odbc:Server=s;Uid=desk:pw;PassWord={pw", "odbc:…"},
-        {"odbc:Server={s;PWD=pw", "odbc:…"},
-        {"odbc:pw", "odbc:…"},
-    };
-    for (const auto &given : addresses)
-        EXPECT_EQ(ado::addressToShow(QString::fromUtf8(given.address)).toStdString(), given.shown) << given.address;
+    for (const QStringList &given : casesOf("ado/shown-addresses.cases", 2))
+        EXPECT_EQ(ado::addressToShow(given[0]).toStdString(), given[1].toStdString()) << given[0].toStdString();
 }
 
 TEST(Addresses, WithASignOfThePasswordWhereTheServerStandsAreRefusedUnheard)

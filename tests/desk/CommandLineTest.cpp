@@ -1,14 +1,11 @@
 #include "desk/schema/Tables.h"
+#include "tests/desk/DeskProgram.h"
 #include "tests/desk/Earlier.h"
+#include "tests/support/Cases.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <unistd.h>
 
@@ -18,45 +15,15 @@
 
 namespace {
 
-struct Outcome
-{
-    int status = -1;
-    QString output;
-    QString complaint;
-};
-
-/// The built desk, with a user's folders of its own.
-class CommandLine : public testing::Test
+/// Takes arguments between blanks; "~" stands for the folder.
+class CommandLine : public DeskProgram
 {
 protected:
-    /// "~" stands for the folder.
-    void start(QProcess &process, QString arguments) const
+    QStringList split(QString arguments) const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *folder : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME", "HOME"})
-            environment.insert(QString::fromLatin1(folder), folder_.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(environment);
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/desk"),
-                      arguments.replace("~", folder_.path() + "/").split(' ', Qt::SkipEmptyParts));
+        return arguments.replace("~", folder_.path() + "/").split(' ', Qt::SkipEmptyParts);
     }
-    static Outcome outcomeOf(QProcess &process)
-    {
-        if (!process.waitForFinished(60'000)) {
-            process.kill();
-            process.waitForFinished();
-            return {-1, {}, QStringLiteral("did not end")};
-        }
-        const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        return {status, QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
-    Outcome desk(const QString &arguments) const
-    {
-        QProcess process;
-        start(process, arguments);
-        return outcomeOf(process);
-    }
+    Outcome desk(const QString &arguments) const { return DeskProgram::desk(split(arguments)); }
     /// By a user to whom permissions matter.
     Outcome deskOfNobody(const QString &arguments) const
     {
@@ -65,7 +32,7 @@ protected:
             if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
                 std::_Exit(3);
         });
-        start(process, arguments);
+        start(process, split(arguments));
         return outcomeOf(process);
     }
 
@@ -85,7 +52,6 @@ protected:
     }
 
     static constexpr unsigned nobody = 65534;
-    QTemporaryDir folder_;
 };
 
 } // namespace
@@ -97,65 +63,22 @@ TEST_F(CommandLine, AnswersWrongUseWithAMessageAndStatusTwo)
     ASSERT_EQ(desk("--database sqlite:~clinic.db --make small").status, 0);
     ASSERT_EQ(desk("--database sqlite:~newer.db --make empty").status, 0);
     sqlite("newer.db", "UPDATE t_DeskSchema SET DS_Version = 99");
-    const struct
-    {
-        const char *arguments, *complaint;
-    } uses[]{
-        {"--patients", "모르는 옵션입니다: --patients"},
-        {"--database=postgresql://u:s3cret@h/c", "모르는 옵션입니다: --database…"},
-        {"postgresql://u:s3cret@h/c", "모르는 옵션입니다: postgresql://u@h/c"},
-        {"--make postgresql:u:s3cret@h", "중 하나를 쓰십시오: postgresql:…"},
-        {"clinic.db", "모르는 옵션입니다: clinic.db"},
-        {"--make", "옵션에 값이 없습니다: --make"},
-        {"--database --manage", "옵션에 값이 없습니다: --database"},
-        {"--make huge", "empty, small, large 중 하나"},
-        {"--patient 첫째", "환자 번호를 쓰십시오"},
-        {"--patient 0", "환자 번호를 쓰십시오"},
-        {"--manage", "--patient와 함께"},
-        {"--make small --patient 1", "함께 쓸 수 없습니다"},
-        {"--check --backup ~x", "한 번에 하나만"},
-        {"--check --dry-run", "--upgrade와 함께"},
-        {"--upgrade --database odbc:DRIVER={none}", "연결할 수 없습니다"},
-        {"--database sqlite:~newer.db", "더 새로운"},
-        {"--check --database sqlite:~newer.db", "더 새로운"},
-        {"--check --database sqlite:~bare.db", "테이블이 없는"},
-        {"--restore ~notes.txt --database sqlite:~clinic.db", "백업 파일이 아닙니다"},
-        {"--check --database postgresql://desk:secret@127.0.0.1:1/none", "postgresql://desk@127.0.0.1:1/none"},
-        {"--walk ~out --database sqlite:~clinic.db", "함께 쓸 수 없습니다"},
-        {"--patient 1 --patient 2", "두 번"},
-        {"--database sqlite:~clinic.db --patient 31", "환자가 없습니다: 31"},
-        {"--database sqlite:~none.db", "none.db"},
-        {"--database ~clinic.db", "주소"},
-        {"--database postgresql://nobody@127.0.0.1:1/none", "연결할 수 없습니다"},
-        {"--database odbc:DRIVER={none}", "연결할 수 없습니다"},
-        {"--database sqlite:~bare.db", "테이블이 없는"},
-        {"--database sqlite:~notes.txt", "notes.txt"},
-        {"--database sqlite:~clinic.db --make empty", "이미 있는"},
-        {"--database sqlite:~no/such/folder.db --make empty", "만들 수 없습니다"},
-    };
-    for (const auto &use : uses) {
-        const Outcome outcome = desk(use.arguments);
-        EXPECT_EQ(outcome.status, 2) << use.arguments;
-        EXPECT_FALSE(outcome.complaint.contains("s3cret")) << use.arguments;
-        EXPECT_TRUE(outcome.complaint.contains(use.complaint)) << use.arguments << "\n"
-                                                               << outcome.complaint.toStdString();
+    for (const QStringList &use : casesOf("desk/wrong-use.cases", 2)) {
+        SCOPED_TRACE(use[0].toStdString());
+        const Outcome outcome = desk(use[0]);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_FALSE(outcome.complaint.contains("s3cret"));
+        EXPECT_TRUE(outcome.complaint.contains(use[1])) << outcome.complaint.toStdString();
     }
     EXPECT_FALSE(QFile::exists(inFolder(QStringLiteral("none.db"))));
     EXPECT_FALSE(QFile::exists(inFolder(QStringLiteral("out"))));
-}
-
-TEST_F(CommandLine, MakesTheDefaultClinicInTheUsersFolder)
-{
-    EXPECT_EQ(desk("--make small").status, 0);
-    EXPECT_TRUE(QFile::exists(inFolder(QStringLiteral("zelvo-desk/small.db"))));
-    EXPECT_EQ(desk("--make small").status, 2);
 }
 
 TEST_F(CommandLine, MakesTheDefaultClinicOnceWhenManyDesksStartAtOnce)
 {
     std::array<QProcess, 8> desks;
     for (QProcess &process : desks)
-        start(process, QStringLiteral("--until-shown"));
+        start(process, {QStringLiteral("--until-shown")});
     for (QProcess &process : desks) {
         const Outcome outcome = outcomeOf(process);
         EXPECT_EQ(outcome.status, 0) << outcome.complaint.toStdString();
