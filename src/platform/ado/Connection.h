@@ -25,8 +25,9 @@ enum class Engine { SQLite, PostgreSQL, Odbc };
 class Connection : public std::enable_shared_from_this<Connection>
 {
 public:
-    /// "sqlite:FILE", "postgresql://USER[:PASSWORD]@HOST[:PORT]/DB[?OPTION=VALUE&...]" or "odbc:CONNECTION STRING". A missing SQLite file is an error unless
-    /// `create` is set.
+    /// "sqlite:FILE", "postgresql://USER[:PASSWORD]@HOST[:PORT]/DB[?OPTION=VALUE&...]" or "odbc:CONNECTION STRING". A missing
+    /// SQLite file is an error unless `create` is set; "sqlite:FILE?mode=ro" is only looked at, and nothing is written
+    /// into it or beside it.
     static std::shared_ptr<Connection> open(const QString &address, bool create = false);
 
     ~Connection();
