@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QSqlDatabase;
+
 namespace ado {
 
 enum class Engine { SQLite, PostgreSQL, Odbc };
@@ -18,16 +20,22 @@ enum class Engine { SQLite, PostgreSQL, Odbc };
 /// Statements are plain text, one statement a call: text after a top-level ';' and comments outside literals are
 /// refused. Every failure raises runtime::RuntimeError.
 ///
-/// Transactions are flat: BeginTrans counts only once, any CommitTrans or RollbackTrans ends it. The server's own begin
+/// Transactions are flat for one owner: BeginTrans counts only once, any CommitTrans or RollbackTrans ends it. Another owner
+/// is who was there before the handler of an event (see AbandonedTransactions), or who began one past this layer: in its
+/// transaction those of the handler are savepoints, so neither end of theirs is an end of its. The server's own begin
 /// comes with the first write, so a transaction that was begun and forgotten holds no lock. A commit without a transaction
 /// raises InvalidCall, since the work it should save was not held together; a rollback without one does nothing. When the
-/// server gave a transaction up by itself, every statement and the commit raise ConnectionLost until it is rolled back.
+/// server gave a transaction up by itself, every statement and the commit raise ConnectionLost until it is rolled back, by
+/// every owner for itself.
 class Connection : public std::enable_shared_from_this<Connection>
 {
 public:
     /// "sqlite:FILE", "postgresql://USER[:PASSWORD]@HOST[:PORT]/DB[?OPTION=VALUE&...]" or "odbc:CONNECTION STRING". A missing SQLite file is an error unless
     /// `create` is set.
     static std::shared_ptr<Connection> open(const QString &address, bool create = false);
+    /// Works on a session that the caller has opened by Qt (QSQLITE, QPSQL or QODBC) and goes on to own: it is never closed
+    /// nor opened here. While it is closed every statement raises ConnectionLost; opened again it is found again.
+    static std::shared_ptr<Connection> adopt(const QSqlDatabase &database);
 
     ~Connection();
     Connection(const Connection &) = delete;
@@ -41,8 +49,9 @@ public:
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
+    /// Whether one of the present owner's is open: within a handler those that were begun in it.
     bool inTransaction() const;
-    /// Identifies the open transaction, 0 for none; see AbandonedTransactions.
+    /// Identifies that transaction, 0 for none.
     quint64 transactionSerial() const;
 
     /// Runs one writing statement; returns the number of rows it touched, -1 where the engine does not tell.
@@ -60,6 +69,7 @@ public:
     bool holdRow(const QString &table, const QString &key, qint32 value, const QString &also = {});
 
 private:
+    friend class AbandonedTransactions;
     friend class Recordset;
     friend class RowStore;
     struct Private;
@@ -74,8 +84,9 @@ using ConnectionPtr = std::shared_ptr<Connection>;
 /// Another desk was faster: what was to be written or looked at is no longer what this desk knows.
 [[noreturn]] void raiseConflict();
 
-/// Stands around an event handler: transactions that were begun inside it and are still open at its end are rolled back,
-/// on every connection. Those that were open before it, the host's included, are left alone.
+/// Stands around an event handler, which is an owner of its own: transactions that were begun inside it and are still open at
+/// its end are rolled back, on every connection. Those that were open before it, the host's included, are left alone, and
+/// what the handler begins lies in them as a savepoint.
 class AbandonedTransactions
 {
 public:
@@ -88,9 +99,11 @@ public:
     /// keeps none of the others open; its error is raised when all are done.
     void rollBack();
 
+    /// How many stand around what runs now.
+    static int depth();
+
 private:
-    struct Private;
-    std::unique_ptr<Private> d;
+    const int depth_;
 };
 
 } // namespace ado
